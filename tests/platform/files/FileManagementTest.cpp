@@ -23,6 +23,18 @@ private:
         return output.lines();
     }
 
+    struct Renamed {
+        bool moved;
+        QByteArrayList lines;
+    };
+
+    static Renamed renamed(const QUrl& from, const QUrl& to)
+    {
+        const CapturedOutput output;
+        const bool moved = renameFile(from, to);
+        return { moved, output.lines() };
+    }
+
     [[nodiscard]] QByteArray errorLine(
         const QByteArray& from, const QByteArray& to, const QByteArray& error) const
     {
@@ -41,16 +53,13 @@ private:
         QTest::newRow("as long as a name can be") << QByteArray(255, 'x');
     }
 
-    /// A path of nearly as many bytes as the system takes.
-    [[nodiscard]] QByteArray longName() const
+    static void printMoved(bool moved) { printDiagnostic(moved ? "moved" : "not moved"); }
+
+    /// The names in a folder.
+    void print(const QByteArray& folder) const
     {
-        QByteArray name;
-        while (m_tree->path(name).size() < 3800) {
-            name += (name.isEmpty() ? "" : "/") + QByteArray(100, 'x');
-            if (!m_tree->addFolder(name))
-                return {};
-        }
-        return name + "/menu.txt";
+        printDiagnostic(
+            folder.toStdString() + ": " + m_tree->names(folder).join(',').toStdString());
     }
 
     /// The item "item" moved to another volume and back, in a child process.
@@ -95,11 +104,15 @@ private Q_SLOTS:
 
     void aMissingPathIsNeither()
     {
-        const auto lines = linesOf([this] {
-            QVERIFY(!fileExists(m_tree->url("missing")));
-            QVERIFY(!isFolder(m_tree->url("missing")));
+        bool exists = true;
+        bool isOne = true;
+
+        const auto lines = linesOf([&] {
+            exists = fileExists(m_tree->url("missing"));
+            isOne = isFolder(m_tree->url("missing"));
         });
 
+        QVERIFY(!exists && !isOne);
         QCOMPARE(lines, QByteArrayList());
     }
 
@@ -197,8 +210,11 @@ private Q_SLOTS:
 
     void removingAMissingFileFailsInSilence()
     {
-        const auto lines = linesOf([this] { QVERIFY(!deleteFile(m_tree->url("missing"), false)); });
+        bool removed = true;
 
+        const auto lines = linesOf([&] { removed = deleteFile(m_tree->url("missing"), false); });
+
+        QVERIFY(!removed);
         QCOMPARE(lines, QByteArrayList());
     }
 
@@ -268,7 +284,7 @@ private Q_SLOTS:
 
     void aFileOnAVeryLongPathIsRemoved()
     {
-        const QByteArray name = longName();
+        const QByteArray name = m_tree->addDeepFolder() + "/menu.txt";
         QVERIFY(m_tree->addFile(name));
 
         QVERIFY(fileExists(m_tree->url(name)));
@@ -327,9 +343,9 @@ private Q_SLOTS:
         QVERIFY(m_tree->addFile("menu.txt", "content") && m_tree->addFile("file", "kept"));
         QVERIFY(m_tree->addFolder("folder") && m_tree->addLink("dangling", "nowhere"));
 
-        const auto lines = linesOf(
-            [&] { QVERIFY(!renameFile(m_tree->url("menu.txt"), m_tree->url(destination))); });
+        const auto [moved, lines] = renamed(m_tree->url("menu.txt"), m_tree->url(destination));
 
+        QVERIFY(!moved);
         QCOMPARE(lines, QByteArrayList { errorLine("menu.txt", destination, "File exists") });
         QCOMPARE(m_tree->content("menu.txt"), QByteArray("content"));
         QCOMPARE(m_tree->content("file"), QByteArray("kept"));
@@ -362,9 +378,9 @@ private Q_SLOTS:
         QFETCH(const QByteArray, error);
         QVERIFY(m_tree->addFile("menu.txt", "content") && m_tree->addFolder("folder"));
 
-        const auto lines
-            = linesOf([&] { QVERIFY(!renameFile(m_tree->url(from), m_tree->url(to))); });
+        const auto [moved, lines] = renamed(m_tree->url(from), m_tree->url(to));
 
+        QVERIFY(!moved);
         QCOMPARE(lines, QByteArrayList { errorLine(from, to, error) });
         QCOMPARE(m_tree->names(), (QByteArrayList { "folder", "menu.txt" }));
     }
@@ -374,8 +390,9 @@ private Q_SLOTS:
         QVERIFY(m_tree->addFile("menu.txt"));
         const QUrl page(QStringLiteral("https://user:secret@example.org/new"));
 
-        const auto lines = linesOf([&] { QVERIFY(!renameFile(m_tree->url("menu.txt"), page)); });
+        const auto [moved, lines] = renamed(m_tree->url("menu.txt"), page);
 
+        QVERIFY(!moved);
         QCOMPARE(lines,
             QByteArrayList { "error: " + m_tree->url("menu.txt").toEncoded()
                 + " to https://example.org/new: Invalid argument" });
@@ -439,20 +456,22 @@ private Q_SLOTS:
         ::chmod(m_tree->path("closed").constData(), 0555);
 
         const auto lines = linesOfChild([this] {
-            if (!mountVolume(m_tree->path("volume")))
+            if (!mountVolume(m_tree->path("volume"))) {
+                printDiagnostic("skip");
                 return;
+            }
             ::chmod(m_tree->path("volume").constData(), 0777);
             becomeNobody();
-            if (!renameFile(m_tree->url("closed/item"), m_tree->url("volume/item")))
-                printDiagnostic(m_tree->content("volume/item").toStdString());
+            printMoved(renameFile(m_tree->url("closed/item"), m_tree->url("volume/item")));
+            printDiagnostic(m_tree->content("volume/item").toStdString());
         });
 
         ::chmod(m_tree->path("closed").constData(), 0755);
-        if (lines.isEmpty())
+        if (lines == QByteArrayList { "skip" })
             QSKIP("This machine lets its users mount nothing.");
         QCOMPARE(lines,
-            (QByteArrayList {
-                errorLine("closed/item", "volume/item", "Permission denied"), "content" }));
+            (QByteArrayList { errorLine("closed/item", "volume/item", "Permission denied"),
+                "not moved", "content" }));
         QVERIFY(m_tree->has("closed/item"));
     }
 
@@ -481,18 +500,22 @@ private Q_SLOTS:
         QVERIFY(m_tree->addFile("twice", "original"));
 
         const auto lines = linesOfChild([&] {
-            if (!mountVolume(m_tree->path("outer/volume"))
-                || !m_tree->addFile("outer/volume/twice", "kept"))
+            if (!mountVolume(m_tree->path("outer/volume"))) {
+                printDiagnostic("skip");
                 return;
-            if (!renameFile(m_tree->url(name), m_tree->url("outer/volume/" + name)))
-                printDiagnostic("there: " + m_tree->names("outer/volume").join(',').toStdString());
+            }
+            if (!m_tree->addFile("outer/volume/twice", "kept"))
+                printDiagnostic("not written");
+            printMoved(renameFile(m_tree->url(name), m_tree->url("outer/volume/" + name)));
+            print("outer/volume");
         });
 
-        if (lines.isEmpty())
+        if (lines == QByteArrayList { "skip" })
             QSKIP("This machine lets its users mount nothing.");
-        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.size(), 3);
         QVERIFY(lines.at(0).startsWith(errorLine(name, "outer/volume/" + name, error)));
-        QCOMPARE(lines.at(1), QByteArray("there: twice"));
+        QCOMPARE(lines.at(1), QByteArray("not moved"));
+        QCOMPARE(lines.at(2), QByteArray("outer/volume: twice"));
         QCOMPARE(m_tree->names(), (QByteArrayList { "large", "outer", "special", "twice" }));
         QCOMPARE(m_tree->names("large"), (QByteArrayList { "a", "b" }));
         QCOMPARE(m_tree->names("special"), (QByteArrayList { "a", "pipe" }));
